@@ -278,8 +278,21 @@
         again.focus();
         entry.disabled = true;
         unsaid += `\n${endingText.textContent}`;
-        sayDue = true;
+        sayAfterFocus();
+    }
+
+    // The last words go to screen readers only after the browser has told
+    // them of the focus move: Orca 51 holds what a live region says for a
+    // tenth of a second and drops it when the focus moves meanwhile. A
+    // browser tells of the move with the next frame, so the words wait for
+    // that frame to be done.
+    function sayAfterFocus() {
+        sayDue = false;
         show();
+        requestAnimationFrame(() => setTimeout(() => {
+            sayDue = true;
+            show();
+        }));
     }
 
     // The game could not start: say so, and offer to try again.
@@ -295,9 +308,8 @@
         again.textContent = 'Spróbuj ponownie';
         ending.hidden = false;
         unsaid = endingText.textContent;
-        sayDue = true;
-        show();
         again.focus();
+        sayAfterFocus();
     }
 
     function started() {
