@@ -5,6 +5,8 @@
 # unknown suite stops them, saying so. Each case: a command, then what it
 # prints, on made-up tables.
 set -euo pipefail
+# The suites a run names (bash .ci/run --suite) are the real table's.
+unset KSIEZYC_SUITES
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree/tools" "$tree/.ci"
