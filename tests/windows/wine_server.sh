@@ -6,13 +6,20 @@
 #   sh wine_server.sh start|stop
 set -eu
 prefix=${WINEPREFIX:-$HOME/.wine}
+# The server is on the PATH, or, in Debian's packages of Wine after Debian
+# 13, only beside Wine's own programs, where its loader finds it.
+server=$(command -v wineserver || true)
+for beside in /usr/lib/*/wine/wineserver; do
+    [ -n "$server" ] || [ ! -x "$beside" ] || server=$beside
+done
+[ -n "$server" ] || { echo "wine_server.sh: no wineserver found" >&2; exit 1; }
 case ${1:-} in
 start)
     mkdir -p "$prefix"
     # A server that started without -p (listing the tests starts one) has
     # to be gone before a persistent one can take its place.
-    wineserver -w
-    wineserver -p </dev/null >/dev/null 2>&1
+    "$server" -w
+    "$server" -p </dev/null >/dev/null 2>&1
     # Output to a log: a daemon holding the test's pipes would keep CTest waiting.
     wine wineboot </dev/null >"$prefix/wineboot.log" 2>&1 || {
         cat "$prefix/wineboot.log" >&2
@@ -20,8 +27,8 @@ start)
     }
     ;;
 stop)
-    wineserver -k 2>/dev/null || true
-    wineserver -w
+    "$server" -k 2>/dev/null || true
+    "$server" -w
     ;;
 *)
     echo "usage: wine_server.sh start|stop" >&2
