@@ -8,11 +8,10 @@ set -eu
 prefix=${WINEPREFIX:-$HOME/.wine}
 # The server is on the PATH, or, in Debian's packages of Wine after Debian
 # 13, only beside Wine's own programs, where its loader finds it.
-server=$(command -v wineserver || true)
-for beside in /usr/lib/*/wine/wineserver; do
-    [ -n "$server" ] || [ ! -x "$beside" ] || server=$beside
+server=$(command -v wineserver) || for server in /usr/lib/*/wine/wineserver; do
+    [ -x "$server" ] && break
 done
-[ -n "$server" ] || { echo "wine_server.sh: no wineserver found" >&2; exit 1; }
+[ -x "$server" ] || { echo "wine_server.sh: no wineserver found" >&2; exit 1; }
 case ${1:-} in
 start)
     mkdir -p "$prefix"
