@@ -2,6 +2,20 @@
 # pictures for the platforms that want them.
 set(KSIEZYC_ICON_SVG ${PROJECT_SOURCE_DIR}/platform/web/icon.svg)
 
+# Sets OUT to the sizes of the icon for WHERE (linux, windows, web), from the
+# one list of them.
+function(icon_sizes out where)
+    set(table ${PROJECT_SOURCE_DIR}/platform/icon-sizes)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+    file(STRINGS ${table} row REGEX "^${where} ")
+    string(REGEX REPLACE "^${where} +" "" sizes "${row}")
+    separate_arguments(sizes UNIX_COMMAND "${sizes}")
+    if(NOT sizes MATCHES "^[0-9]+(;[0-9]+)*$")
+        message(FATAL_ERROR "no row \"${where} SIZE...\" in ${table}")
+    endif()
+    set(${out} ${sizes} PARENT_SCOPE)
+endfunction()
+
 # Adds rules that draw the icon at each of SIZES pixels square, as the file
 # PATTERN names with SIZE in it replaced by the size, with rsvg-convert
 # (REQUIRED if so given; otherwise nothing is drawn where it is missing).

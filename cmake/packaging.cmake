@@ -1,7 +1,9 @@
-# The players' downloads, each made in its build directory: the Debian
-# package (`cpack -G DEB`), the Windows ZIP and the web site's ZIP (`cpack -G
-# ZIP` in a Windows or web build), and the source tarball (`cpack --config
-# CPackSourceConfig.cmake`).
+# The players' downloads, each made in its build directory and named by
+# platform/downloads: the Debian package (`cpack -G DEB`) and with
+# KSIEZYC_STATIC the self-contained Linux game (`cmake --build DIR --target
+# linux_download`), the Windows ZIP and the web site's ZIP (`cpack -G ZIP`
+# in a Windows or web build; the Windows installer is built with the game),
+# and the source tarball (`cpack --config CPackSourceConfig.cmake`).
 
 # One version drives everything: the changelog's newest entry must name it.
 file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG changelogTop LIMIT_COUNT 1)
@@ -24,17 +26,17 @@ rests at the cost of oxygen, and needs 50 metal to build a ship home.")
 if(WIN32)
     # The Windows players' download: a ZIP of the game, README and licence.
     set(CPACK_GENERATOR ZIP)
-    set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
+    download_name(CPACK_PACKAGE_FILE_NAME windows EXTENSION zip)
     set(CPACK_STRIP_FILES ON)
 elseif(EMSCRIPTEN)
     # The site, ready to upload to any static host.
     set(CPACK_GENERATOR ZIP)
-    set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-web)
+    download_name(CPACK_PACKAGE_FILE_NAME web EXTENSION zip)
 else()
     set(CPACK_GENERATOR DEB)
-    # Debian strips more than CPack's plain strip does; see strip_package.cmake.
+    # Debian strips more than CPack's plain strip does; see strip.cmake.
     set(CPACK_STRIP_FILES OFF)
-    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/strip_package.cmake)
+    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/strip.cmake)
     set(CPACK_KSIEZYC_BINARY ${CMAKE_INSTALL_BINDIR}/ksiezyc)
     set(CPACK_KSIEZYC_STRIP ${CMAKE_STRIP})
 
@@ -45,16 +47,36 @@ else()
     # cross build it needs that architecture's libraries known to dpkg
     # (dpkg --add-architecture, then libc6:ARCH and libstdc++6:ARCH).
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    if(KSIEZYC_DEBIAN_ARCH)
-        set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${KSIEZYC_DEBIAN_ARCH})
+    set(debianArch ${KSIEZYC_DEBIAN_ARCH})
+    if(debianArch)
+        set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debianArch})
+    else()
+        execute_process(COMMAND dpkg --print-architecture
+            OUTPUT_VARIABLE debianArch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     endif()
+    # Off Debian there is no architecture to name it by: CPack's own name.
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    if(debianArch)
+        download_name(CPACK_DEBIAN_FILE_NAME deb ARCH ${debianArch})
+    endif()
+
+    if(KSIEZYC_STATIC)
+        # The self-contained game's archive: see linux_download.cmake.
+        download_name(linuxDownload linux MACHINE ${KSIEZYC_STATIC_MACHINE})
+        add_custom_target(linux_download
+            COMMAND ${CMAKE_COMMAND} -D BUILD=${PROJECT_BINARY_DIR}
+                -D ARCHIVE=${PROJECT_BINARY_DIR}/${linuxDownload}
+                "-D STRIP=${CMAKE_STRIP}" -P ${PROJECT_SOURCE_DIR}/cmake/linux_download.cmake
+            DEPENDS ksiezyc_static
+            COMMENT "Making ${linuxDownload}"
+            VERBATIM)
+    endif()
 endif()
 
 # The source tarball holds what git tracks: everything but the repository
 # itself and what a build or an editor leaves in the tree.
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
+download_name(CPACK_SOURCE_PACKAGE_FILE_NAME source EXTENSION tar.gz)
 string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" sourceDir "${PROJECT_SOURCE_DIR}")
 set(CPACK_SOURCE_IGNORE_FILES
     "^${sourceDir}/\\.git/"

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "scoped_stream_buffer.h"
+
 // Collects what is written and remembers each place where a flush reached it
 // with something new to deliver.
 class FlushRecordingBuffer : public std::stringbuf {
@@ -27,19 +29,11 @@ protected:
 class RedirectConsole {
 public:
     RedirectConsole(std::streambuf* input, std::streambuf* output)
-        : oldIn(std::cin.rdbuf(input)), oldOut(std::cout.rdbuf(output)) {}
-    ~RedirectConsole() {
-        std::cin.rdbuf(oldIn);
-        std::cout.rdbuf(oldOut);
-    }
-    RedirectConsole(const RedirectConsole&) = delete;
-    RedirectConsole& operator=(const RedirectConsole&) = delete;
-    RedirectConsole(RedirectConsole&&) = delete;
-    RedirectConsole& operator=(RedirectConsole&&) = delete;
+        : inputSwap(std::cin, input), outputSwap(std::cout, output) {}
 
 private:
-    std::streambuf* oldIn;
-    std::streambuf* oldOut;
+    ScopedStreamBuffer inputSwap;
+    ScopedStreamBuffer outputSwap;
 };
 
 // Feeds std::cin the given input and collects what std::cout gets.

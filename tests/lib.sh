@@ -16,6 +16,14 @@ play_transcript() {
     rm -f "$actual"
 }
 
+# The Nth block of shell commands (1 unless given) in the README's section
+# TITLE, as a player copies it.
+readme_block() {
+    awk -v title="## $1" -v n="${2:-1}" '$0 == title {inside = 1; next} inside && /^## / {exit}
+        inside && /^```sh$/ && ++block == n {copy = 1; next}
+        copy && /^```$/ {exit} copy' "$ksiezyc_top/README.md"
+}
+
 # The names of every transcript.
 transcripts() {
     local file
@@ -38,17 +46,21 @@ zip_listing() {
 # Every file of dist/ when the whole release of VERSION is made and signed,
 # one a line.
 dist_files() {
-    local version=$1 arch size
-    printf '%s\n' SHA256SUMS SHA256SUMS.asc "$(download keys)" "$(download source "$version")" \
-        "$(download source "$version").asc" "$(download windows "$version")" \
-        "$(download web "$version")" "$(download apt-source "$version")" \
-        "apt/$apt_pool/$(download apt-source "$version")" "apt/$apt_suite"/{Release,InRelease,Release.gpg}
-    for size in "${dep11_icon_sizes[@]}"; do
-        printf '%s\n' "apt/$apt_suite/main/dep11/icons-$size.tar"{,.gz}
+    local version=$1 arch size kind
+    for kind in keys source windows installer web apt-source; do
+        download "$kind" "$version"
     done
-    for arch in $(architecture_names package); do
+    printf '%s\n' SHA256SUMS SHA256SUMS.asc "$(download source "$version").asc" \
+        "apt/$apt_pool/$(download apt-source "$version")" "apt/$apt_suite"/{Release,InRelease,Release.gpg}
+    for size in $(icon_sizes dep11); do
+        printf '%s\n' "apt/$apt_suite/main/dep11/icons-${size}x$size.tar"{,.gz}
+    done
+    for arch in $(architecture_names deb); do
         printf '%s\n' "$(download deb "$version" "$arch")" "apt/$apt_pool/$(download deb "$version" "$arch")" \
             "apt/$apt_suite/main/binary-$arch/Packages"{,.gz} "apt/$apt_suite/main/dep11/Components-$arch.yml"{,.gz}
+    done
+    for arch in $(architecture_names linux); do
+        download linux "$version" "$arch"
     done
 }
 

@@ -31,16 +31,26 @@ set_project_version() {
     [ "$(project_version "$1")" = "$2" ] || fail "could not set the version in $1/CMakeLists.txt"
 }
 
-# The rows "DEBIAN TRIPLE QEMU ROLE" of the architectures table, those of the
-# given role only if one is given (package or test); a stop at a row of
-# another shape.
+# The rows "DEBIAN TRIPLE QEMU CPU MACHINE DOWNLOADS" of the architectures
+# table, only those with the given download (deb or linux) if one is given;
+# a stop at a row of another shape. The one reader of the table.
 architectures() {
-    awk -v role="${1:-}" '/^#/ || NF == 0 {next}
-        !/^[a-z0-9]+ +[a-z0-9_]+-linux-[a-z0-9]+ +qemu-[a-z0-9_]+ +(package|test)$/ {
-            print "FAILED: not a row DEBIAN TRIPLE QEMU ROLE of " FILENAME ": " $0 > "/dev/stderr"
+    awk -v download="${1:-}" '/^#/ || NF == 0 {next}
+        !/^[a-z0-9]+ +[a-z0-9_]+-linux-[a-z0-9]+ +qemu-[a-z0-9_]+ +[a-z0-9_.-]+ +[a-z0-9_]+ +(-|(deb|linux)(,(deb|linux))?)$/ {
+            print "FAILED: not a row DEBIAN TRIPLE QEMU CPU MACHINE DOWNLOADS of " FILENAME ": " $0 > "/dev/stderr"
             exit 1
         }
-        role == "" || $4 == role' "$ksiezyc_top/platform/linux/architectures"
+        download == "" || index("," $6 ",", "," download ",")' "$ksiezyc_top/platform/linux/architectures"
+}
+
+# The row of architecture ARCH, this machine's if none is given; a stop if
+# the table has none.
+architecture() {
+    local arch=${1:-} rows
+    [ -n "$arch" ] || arch=$(dpkg --print-architecture) || return
+    rows=$(architectures) || return
+    awk -v arch="$arch" '$1 == arch {print; found = 1} END {exit !found}' <<<"$rows" ||
+        fail "no architecture '$arch' in platform/linux/architectures"
 }
 
 # Their Debian names only, on one line.
@@ -52,41 +62,55 @@ build_architecture() { architectures | awk 'NR == 1 {print $1}'; }
 # The first packaged architecture but the build machine's: the one whose
 # package the players' check installs beside the native one.
 foreign_architecture() {
-    architectures package | awk -v own="$(build_architecture)" '$1 != own {print $1; exit}'
+    architectures deb | awk -v own="$(build_architecture)" '$1 != own {print $1; exit}'
 }
 
 # The command line that runs a program built for architecture ARCH on this
-# machine: nothing on the machine's own, else qemu-user, with the cross
-# compiler's libraries for a program built here, or with none (installed,
-# multiarch puts them where qemu-user looks) if the second argument is
-# "installed".
+# machine, on the oldest processor its downloads claim: qemu-user, with the
+# libraries of the cross compiler (a program built here, by default) or of
+# this machine (one apt installed, "installed", where multiarch puts them);
+# or nothing where this machine runs it itself. A self-contained program
+# ("static") gets no libraries; where this machine runs it, it runs in a
+# root of its own that holds nothing else.
 launcher() {
-    [ "$1" = "$(dpkg --print-architecture)" ] ||
-        architectures | awk -v arch="$1" -v installed="${2:-}" '$1 == arch {
-            print $3 (installed == "installed" ? "" : " -L /usr/" $2)}'
+    local row
+    row=$(architecture "$1") || return
+    awk -v own="$(dpkg --print-architecture)" -v mode="${2:-built}" \
+        -v empty="sh $ksiezyc_top/tests/linux/empty_root.sh" '
+        mode == "static" && ($1 == own || $4 == "-") {print empty; exit}
+        $1 == own {exit}
+        {print $3 ($4 == "-" ? "" : " -cpu " $4) (mode == "built" ? " -L /usr/" $2 : "")}' <<<"$row"
 }
 
-# The downloads tools/release makes in dist/, by kind and version (and
-# architecture, for a Debian package of the game); "keys" is the public
-# keys that sign a release, the file KEYS of the repository:
-#   download deb|apt-source|source|windows|web|keys VERSION [ARCH]
+# The name of a download of release VERSION, by its kind in the table
+# platform/downloads (a Debian package and the Linux download also by the
+# Debian name of their architecture); "keys" is the public keys that sign a
+# release, the file KEYS of the repository:
+#   download deb|apt-source|linux|source|windows|installer|web|keys VERSION [ARCH]
 download() {
-    case $1 in
-    deb) echo "ksiezyc_$2_$3.deb" ;;
-    apt-source) echo "ksiezyc-apt-source_$2_all.deb" ;;
-    source) echo "ksiezyc-$2.tar.gz" ;;
-    windows) echo "ksiezyc-$2-windows-x86_64.zip" ;;
-    web) echo "ksiezyc-$2-web.zip" ;;
-    keys) echo KEYS ;;
-    *) fail "no download '$1'" ;;
-    esac
+    local name machine=""
+    name=$(awk -v kind="$1" '!/^#/ && $1 == kind {print $2; found = 1} END {exit !found}' \
+        "$ksiezyc_top/platform/downloads") || fail "no download '$1' in platform/downloads"
+    if [[ $name == *MACHINE* ]]; then
+        machine=$(architecture "${3:?download $1 needs an architecture}" | awk '{print $5}') || return
+    fi
+    name=${name//VERSION/${2:-}}
+    name=${name//ARCH/${3:-}}
+    echo "${name//MACHINE/$machine}"
 }
 
-# The apt repository's layout, in dist/apt/: the packages' folder, the
-# suite's, and the sizes of the icons in its DEP-11 metadata.
+# The apt repository's layout, in dist/apt/: the packages' folder and the
+# suite's.
 apt_pool=pool/main/k/ksiezyc
 apt_suite=dists/stable
-dep11_icon_sizes=(48x48 64x64 128x128)
+
+# The sizes, in pixels, of the icon drawn for WHERE (linux, dep11, windows or
+# web), on one line: the row of the one list of them, platform/icon-sizes.
+icon_sizes() {
+    awk -v where="$1" '!/^#/ && $1 == where {$1 = ""; print substr($0, 2); found = 1}
+        END {exit !found}' "$ksiezyc_top/platform/icon-sizes" ||
+        fail "no row '$1 SIZE...' in platform/icon-sizes"
+}
 
 # Where the package ksiezyc-apt-source puts the apt repository's sources
 # file and the keyring of its signing keys on a player's machine.

@@ -7,7 +7,10 @@
 
 #include <array>
 #include <iostream>
+#include <optional>
 #include <streambuf>
+
+#include "scoped_stream_buffer.h"
 
 namespace {
 
@@ -44,26 +47,19 @@ private:
     std::array<char, 4096> buffer{};
 };
 
+// Where a page is there to type into, std::cin reads what the player types.
 class PageConsole {
 public:
     PageConsole() {
         if (page_provides_input() != 0) {
-            previous = std::cin.rdbuf(&input);
+            swap.emplace(std::cin, &input);
         }
     }
-    ~PageConsole() {
-        if (previous != nullptr) {
-            std::cin.rdbuf(previous);
-        }
-    }
-    PageConsole(const PageConsole&) = delete;
-    PageConsole& operator=(const PageConsole&) = delete;
-    PageConsole(PageConsole&&) = delete;
-    PageConsole& operator=(PageConsole&&) = delete;
 
 private:
     PageInput input;
-    std::streambuf* previous = nullptr;
+    // Declared after the buffer it points at, so destroyed before it.
+    std::optional<ScopedStreamBuffer> swap;
 };
 
 // Constructed after std::cin (this file includes <iostream>), destroyed before.

@@ -38,13 +38,12 @@
     let pending = [];
     let frameRequested = false;
 
-    // Screen readers hear the text added since they last did, once the game
-    // waits for input or has ended, in one piece: from a live log, Chromium
-    // reported each new node apart, and Orca put them out of order. Nothing
-    // is said until a second after the load event: the browser tells screen
-    // readers that the page has loaded a little after that event, and until
-    // then Orca drops what a live region says (seen in Chromium and Firefox
-    // when the game started early), and the player would miss the opening.
+    // Screen readers hear the text added since they last did, in one piece,
+    // once the game waits for input or has ended: a live region that grows
+    // node by node is reported node by node, which a screen reader may say
+    // out of order. Nothing is said until a second after the load event:
+    // screen readers learn that the page has loaded a little after it, and
+    // drop what a live region says before then.
     const spoken = document.getElementById('spoken');
     let unsaid = '';
     let sayDue = false;

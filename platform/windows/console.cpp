@@ -12,6 +12,8 @@
 #include <streambuf>
 #include <string>
 
+#include "scoped_stream_buffer.h"
+
 namespace {
 
 // How many bytes at the end of `text` start a UTF-8 sequence still missing
@@ -103,23 +105,14 @@ public:
         if (handle != INVALID_HANDLE_VALUE && handle != nullptr &&
             GetConsoleMode(handle, &mode) != FALSE) {
             buffer.emplace(handle);
-            previous = std::cout.rdbuf(&*buffer);
+            swap.emplace(std::cout, &*buffer);
         }
     }
-    // The buffer, destroyed after this, writes out whatever is left.
-    ~ConsoleOutput() {
-        if (buffer) {
-            std::cout.rdbuf(previous);
-        }
-    }
-    ConsoleOutput(const ConsoleOutput&) = delete;
-    ConsoleOutput& operator=(const ConsoleOutput&) = delete;
-    ConsoleOutput(ConsoleOutput&&) = delete;
-    ConsoleOutput& operator=(ConsoleOutput&&) = delete;
 
 private:
+    // The buffer outlives the swap, and writes out whatever is left.
     std::optional<ConsoleBuffer> buffer;
-    std::streambuf* previous = nullptr;
+    std::optional<ScopedStreamBuffer> swap;
 };
 
 // Constructed after std::cout (this file includes <iostream>), destroyed before.

@@ -52,18 +52,22 @@ check_desktop() {
 }
 
 check_package() {
-    local deb=$1 arch unpacked file depends expected name version
+    local deb=$1 arch unpacked file depends expected name version size
     arch=$(dpkg-deb --field "$deb" Architecture)
-    [[ $deb == *_"$arch".deb ]] || fail "$deb says Architecture: $arch"
+    [ "$(basename "$deb")" = "$(download deb "$(dpkg-deb --field "$deb" Version)" "$arch")" ] ||
+        fail "$deb says Architecture: $arch"
     [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "$deb is not in section games"
     unpacked=$(mktemp -d)
     dpkg-deb --contents "$deb" >"$unpacked.contents"
     for file in games/ksiezyc share/man/man6/ksiezyc.6.gz share/doc/ksiezyc/copyright \
         share/doc/ksiezyc/changelog.gz "share/applications/$id.desktop" \
         "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg" \
-        share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256,512x512}/apps/"$id.png"; do
+        $(for size in $(icon_sizes linux); do echo "share/icons/hicolor/${size}x$size/apps/$id.png"; done); do
         grep -q " \./usr/$file\$" "$unpacked.contents" || fail "$deb lacks /usr/$file"
     done
+    [ "$(grep -o "hicolor/[0-9]*x[0-9]*/apps/$id.png" "$unpacked.contents" | sort -V | cut -d/ -f2 | paste -sd ' ')" = \
+        "$(for size in $(icon_sizes linux); do echo "${size}x$size"; done | paste -sd ' ')" ] ||
+        fail "$deb holds icons of other sizes than platform/icon-sizes gives"
     dpkg-deb -x "$deb" "$unpacked"
     # The manual page and the changelog name the package's own version.
     version=$(dpkg-deb --field "$deb" Version)

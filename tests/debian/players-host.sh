@@ -76,19 +76,24 @@ for i in "${!later[@]}"; do
     find "${folders[@]}" -exec touch -d "$((${#later[@]} - i)) hours ago" {} +
 done
 
-# The players' stage, laid out as this tree is, for players.sh and the
-# helpers it shares.
+# The players' stage, laid out as this tree is, for the players' checks and
+# the helpers they share, with the release's downloads in downloads/.
 stage=$work/player
-mkdir -p "$stage"/{debs,tools,tests/debian,platform/linux}
-cp "$tree/dist"/{*.deb,SHA256SUMS} "$stage/debs/"
-cp -r "$ksiezyc_top/tests/transcripts" "$stage/tests/"
+mkdir -p "$stage"/{downloads,tools,tests/debian,tests/linux,platform/linux}
+cp "$tree/dist"/{*.deb,SHA256SUMS} "$stage/downloads/"
+for arch in $(architecture_names linux); do
+    cp "$tree/dist/$(download linux "$version" "$arch")" "$stage/downloads/"
+done
+cp -r "$ksiezyc_top/tests/transcripts" "$ksiezyc_top/tests/lib.sh" "$stage/tests/"
 cp "$ksiezyc_top/tests/debian/players.sh" "$stage/tests/debian/"
+cp "$ksiezyc_top/tests/linux/players.sh" "$stage/tests/linux/"
 cp "$ksiezyc_top/README.md" "$stage/"
 # Where the README's lines find the release, and the key they expect.
 server=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.urljoin(sys.argv[1], "/"))' \
     "$KSIEZYC_APT_URL")
 echo "${server}release ${KSIEZYC_SIGNING_KEY%% *}" >"$stage/readme"
 cp "$ksiezyc_top"/tools/{lib.sh,apt-retry} "$stage/tools/"
+cp "$ksiezyc_top/platform/downloads" "$stage/platform/"
 cp "$ksiezyc_top/platform/linux/architectures" "$stage/platform/linux/"
 echo "$version ${later[*]} $foreign" >"$stage/versions"
 chmod -R a+rX "$stage" "$www"
@@ -96,20 +101,26 @@ chmod -R a+rX "$stage" "$www"
 python3 -c 'import sys, urllib.parse, urllib.request
 urllib.request.urlopen(urllib.parse.urljoin(sys.argv[1], "/"), timeout=30)' "$KSIEZYC_APT_URL" ||
     fail "no web server answers at $KSIEZYC_APT_URL"
-# Packages made on one suite install on it and on the later ones: each
-# suite's players in a bare root of their own, side by side, each log shown
-# in turn.
-pids=() suites=()
+# Each check in a bare root of its own, side by side, each log shown in
+# turn: apt's players on every suite the packages are for (made on one
+# suite, they install on it and on the later ones), the Linux download's on
+# the first.
 played_on=$(player_suites)
-for suite in $played_on; do
+checks=()
+for suite in $played_on; do checks+=("debian $suite"); done
+checks+=("linux $(head -n 1 <<<"$played_on")")
+pids=()
+for check in "${checks[@]}"; do
+    read -r kind suite <<<"$check"
     "$ksiezyc_top/tools/bare-root" --copy "$stage" /srv/ksiezyc --bind "$www" /srv/ksiezyc/www \
-        "$suite" bash /srv/ksiezyc/tests/debian/players.sh >"$work/players-$suite.log" 2>&1 &
-    pids+=($!) suites+=("$suite")
+        "$suite" bash "/srv/ksiezyc/tests/$kind/players.sh" >"$work/players-$kind-$suite.log" 2>&1 &
+    pids+=($!)
 done
 failed=""
-for i in "${!pids[@]}"; do
-    echo "==> players on Debian ${suites[i]}"
-    wait "${pids[i]}" || failed+=" ${suites[i]}"
-    cat "$work/players-${suites[i]}.log"
+for i in "${!checks[@]}"; do
+    read -r kind suite <<<"${checks[i]}"
+    echo "==> $kind players on Debian $suite"
+    wait "${pids[i]}" || failed+=" $kind on $suite;"
+    cat "$work/players-$kind-$suite.log"
 done
-[ -z "$failed" ] || fail "the players' check failed on Debian$failed"
+[ -z "$failed" ] || fail "the players' checks failed:$failed"

@@ -1,30 +1,13 @@
 #!/usr/bin/env bash
-# Runs as root inside a bare Debian root (tools/bare-root) and does what a
-# player does there: installs each package of a release with apt from its
-# file, plays every transcript with the installed game (under qemu-user on a
-# foreign architecture) and removes it; subscribes to the signed apt
-# repository by installing ksiezyc-apt-source, as the README says, installs
-# the game from it and lives through the later releases (releases-later.sh):
-# an upgrade, the signing key extended, then, with the clock moved past the
-# key's first expiry, a second key added and the first one dropped; and
-# unsubscribes. players-host.sh lays out /srv/ksiezyc as the project's tree
-# (tools/lib.sh and apt-retry, the architectures table, tests/transcripts/
-# and this script), and beside them:
-#   debs/      the release's packages and SHA256SUMS
-#   www/       the web root the host serves on loopback, one folder a
-#              repository, and the link that the URI's path names (switched
-#              by the test) to the one served
-#   versions   the release's version, the later ones', and the foreign
-#              architecture whose package of the first later one is made
-#   README.md  the project's README, whose lines check a download
-#   readme     the address its lines download the release from, and the
-#              fingerprint they expect the release to be signed by
-# Where the repository is refused (a changed .deb or InRelease, another key,
-# no signature, a key expired), apt must keep the lists it had and the game
-# stay.
+# Runs as root in a bare Debian root (tools/bare-root), as apt's players
+# would: installs each package of the release from its file and plays it,
+# then subscribes with ksiezyc-apt-source by the README's lines and lives
+# through the later releases (releases-later.sh) and the spoilt ones
+# (players-host.sh, which lays out /srv/ksiezyc); apt must refuse each of
+# those and keep the game it had.
 set -euo pipefail
 here=/srv/ksiezyc
-. "$here/tools/lib.sh"
+. "$here/tests/lib.sh"
 read -r version next changing changed foreign <"$here/versions"
 native=$(dpkg --print-architecture)
 export DEBIAN_FRONTEND=noninteractive
@@ -76,7 +59,7 @@ expect_upgraded() {
 }
 
 section "$(. /etc/os-release && echo "$PRETTY_NAME"), apt $(dpkg-query -W -f='${Version}' apt)"
-for arch in $(architecture_names package); do
+for arch in $(architecture_names deb); do
     [ "$arch" = "$native" ] || dpkg --add-architecture "$arch"
 done
 apt_get update
@@ -85,8 +68,8 @@ apt_get update
 apt_get install --no-install-recommends qemu-user appstream faketime
 
 section "each package from its file"
-for arch in $(architecture_names package); do
-    apt_get install "$here/debs/$(download deb "$version" "$arch")"
+for arch in $(architecture_names deb); do
+    apt_get install "$here/downloads/$(download deb "$version" "$arch")"
     expect_installed "$version" "$arch"
     play_all "$arch"
     remove "$arch"
@@ -97,7 +80,7 @@ section "subscribed with ksiezyc-apt-source"
 # repository it serves too: one at a time.
 exec {www_lock}>"$here/www/.lock"
 flock "$www_lock"
-subscription=$here/debs/$(download apt-source "$version")
+subscription=$here/downloads/$(download apt-source "$version")
 uri=$(sed -n 's/^URIs: //p' <(dpkg-deb --fsys-tarfile "$subscription" |
     tar -xO ".$apt_sources"))
 # The repository the URI names, as a link in the web root to one of its
@@ -129,8 +112,7 @@ serve "$version"
 # installed, as the README's next line does.
 read -r release_url fingerprint <"$here/readme"
 readme_check() {
-    awk '/^## Install with apt/ {section = 1} section && /^```sh$/ {inside = 1; next}
-        inside && /^```$/ {exit} inside' "$here/README.md" |
+    readme_block 'Install with apt' |
         sed "s|RELEASE-ADDRESS|$1|g; s|VERSION|$version|g; s|FINGERPRINT|$fingerprint|g"
 }
 grep -q sqv <<<"$(readme_check "$release_url")" || fail "the README has no lines that check a download"
@@ -150,7 +132,7 @@ apt_get install "/tmp/ksiezyc/$(basename "$subscription")"
 [ -n "$(lists_now)" ] || fail "apt-get update kept no lists from $uri"
 # Before the game is installed, software centres know it from the
 # repository alone: by its name and by its Polish name, with its summary.
-summary=$(dpkg-deb --fsys-tarfile "$here/debs/$(download deb "$version" "$native")" |
+summary=$(dpkg-deb --fsys-tarfile "$here/downloads/$(download deb "$version" "$native")" |
     tar -xO --wildcards './usr/share/metainfo/*.metainfo.xml' | sed -n 's|^ *<summary>\(.*\)</summary>$|\1|p')
 [ -n "$summary" ] || fail "no summary in the package's AppStream metadata"
 for term in ksiezyc Księżyc; do

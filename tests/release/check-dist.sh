@@ -4,8 +4,9 @@
 # downloads, SHA256SUMS covers each of them and matches, SHA256SUMS and the
 # source tarball are signed by each signing key and no other, as gpgv and
 # sqv see it against the published keys (the tree's KEYS), every package
-# passes the package checks and is the one in the apt repository, and each
-# ZIP and the source tarball hold exactly their files.
+# passes the package checks and is the one in the apt repository, each ZIP
+# and the source tarball hold exactly their files, the installer asks for no
+# administrator, and the Linux downloads pass theirs.
 #   tests/release/check-dist.sh TREE
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
@@ -34,6 +35,15 @@ for deb in "$dist"/*.deb; do
         fail "the apt repository's $(basename "$deb") is not the download"
 done
 "$ksiezyc_top/tests/windows/check-zip.sh" "$dist/$(download windows "$version")"
+# The installer was played under Wine in the release's own tests; here, that
+# it asks for no administrator.
+installer=$dist/$(download installer "$version")
+file -b "$installer" | grep -q '^PE32+ executable (GUI) x86-64' || fail "$installer is no 64-bit program"
+grep -aq 'requestedExecutionLevel level="asInvoker"' "$installer" ||
+    fail "$installer asks for an administrator"
+# shellcheck disable=SC2046 # the downloads' names hold no spaces
+"$ksiezyc_top/tests/linux/check-archive.sh" "$tree" $(for arch in $(architecture_names linux); do
+    echo "$dist/$(download linux "$version" "$arch")"; done)
 diff <(zip_listing "$dist/$(download web "$version")") <(ls "$tree/build/web/site") ||
     fail "the web ZIP should hold exactly the site's files"
 check_tarball "$dist/$(download source "$version")" "$tree"

@@ -10,11 +10,12 @@ set -euo pipefail
 tarball=$(realpath "$1")
 top=$(basename "$tarball" .tar.gz)
 check_tarball "$tarball" "$ksiezyc_top"
-readme=$ksiezyc_top/README.md
-grep -qxF "apt-get update && apt-get install -y $("$ksiezyc_top/tools/packages" build | paste -sd ' ')" \
-    "$readme" || fail "the README does not install the packages of tools/packages build"
-unpack=$(grep -x 'tar -xzf .*' "$readme") build=$(grep -x 'cmake --preset release && .*' "$readme")
-[[ -n $unpack && -n $build ]] || fail "the README has no line that unpacks or builds"
+[ "$(readme_block 'Build from source' 1)" = \
+    "apt-get update && apt-get install -y $("$ksiezyc_top/tools/packages" build | paste -sd ' ')" ] ||
+    fail "the README does not install the packages of tools/packages build"
+unpack=$(readme_block 'Build from source' 2) build=$(readme_block 'Build from source' 4)
+[[ $unpack == "tar -xzf "* && $build == "cmake --preset release && "* ]] ||
+    fail "the README has no lines that unpack and build"
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 cp "$tarball" "$unpacked/"

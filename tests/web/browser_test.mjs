@@ -6,20 +6,20 @@
 // asserts) the time to the first prompt on a slow link. The engines and how
 // each is driven are in browsers.mjs.
 //
-//   node browser_test.mjs chromium|firefox|webkit [SITE_DIR [OUT_DIR]]
+//   node browser_test.mjs ENGINE [SITE_DIR [OUT_DIR]]    (an engine of tests/web/engines)
 // (default: build/web/site; screenshots, and the browser's profile while it
 // runs, in OUT_DIR, by default build/web/tests/browser-ENGINE)
 import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { launch, poll, stopEverything } from './browsers.mjs';
+import { engines, launch, poll, stopEverything } from './browsers.mjs';
 import { hosts, serve } from './host.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const engine = process.argv[2];
-if (!['chromium', 'firefox', 'webkit'].includes(engine)) {
-    console.error('usage: node browser_test.mjs chromium|firefox|webkit [SITE_DIR [OUT_DIR]]');
+if (!engines.includes(engine)) {
+    console.error(`usage: node browser_test.mjs ${engines.join('|')} [SITE_DIR [OUT_DIR]]`);
     process.exit(2);
 }
 const site = path.resolve(process.argv[3] ?? path.join(root, 'build/web/site'));

@@ -1,6 +1,6 @@
-// The three browser engines the page is tested in, each started from
-// Debian's packages with its profile in PROFILE (never in the home folder),
-// and one way to drive a tab in any of them:
+// The browser engines the page is tested in (tests/web/engines), each
+// started from Debian's packages with its profile in PROFILE (never in the
+// home folder), and one way to drive a tab in any of them:
 //   Chromium     puppeteer-core over the DevTools protocol
 //   Firefox ESR  puppeteer-core over WebDriver BiDi
 //   WebKit       WebKitGTK's MiniBrowser through WebKitWebDriver (W3C
@@ -18,6 +18,12 @@ import { fileURLToPath } from 'node:url';
 import { Session } from './webdriver.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
+// The engines of the list, and those Orca reads the page in.
+const engineRows = readFileSync(path.join(here, 'engines'), 'utf8').split('\n')
+    .filter((line) => line.trim() !== '' && !line.startsWith('#')).map((line) => line.trim().split(/\s+/));
+export const engines = engineRows.map(([engine]) => engine);
+export const screenReaderEngines = engineRows.filter(([, reader]) => reader === 'orca')
+    .map(([engine]) => engine);
 const phone = { width: 360, height: 740 };
 export const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
@@ -73,8 +79,8 @@ for (const signal of ['SIGINT', 'SIGTERM']) {
 // A visible browser (in an X server that DISPLAY in env names) where
 // options.env is given, with options.args added to Chromium's.
 export async function launch(engine, profile, out, options = {}) {
-    if (!['chromium', 'firefox', 'webkit'].includes(engine)) {
-        throw new Error(`no browser engine ${engine}: chromium, firefox or webkit`);
+    if (!engines.includes(engine)) {
+        throw new Error(`no browser engine ${engine} in tests/web/engines: ${engines.join(', ')}`);
     }
     rmSync(profile, { recursive: true, force: true });
     mkdirSync(profile, { recursive: true });
@@ -107,9 +113,8 @@ async function launchPuppeteer(engine, profile, { env = {}, args = [] }) {
         browser: 'firefox',
         executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
         // A touch held longer than this is a long press, which clicks
-        // nothing: on a busy machine the driver's touch down and up came far
-        // enough apart (the line was typed and never sent). A tap here is a
-        // tap however slowly the events arrive.
+        // nothing; a busy machine can deliver the driver's touch down and up
+        // that far apart. A tap here is a tap however slowly they arrive.
         extraPrefsFirefox: { 'ui.click_hold_context_menus.delay': 600000 },
     };
     const userDataDir = path.join(profile, 'browser');
@@ -263,12 +268,10 @@ export function firstLine(child, fd) {
 
 // Xvfb picks a free display and writes its number on descriptor 3. Without
 // -noreset it resets whenever its last client goes, as each tab's browser
-// does, and a browser starting meanwhile cannot open the display. A key
-// that xdotool presses is released a moment later, or, on a busy machine,
-// later than the server's autorepeat delay, which then presses it again
-// (seen: a second Return made Orca drop the announcement it was about to
-// say); a person's key repeats only when held, so the delay is set to a
-// minute.
+// does, and a browser starting meanwhile cannot open the display. The
+// autorepeat delay is a minute: a key xdotool presses may be released, on
+// a busy machine, after the usual delay, and would be pressed again, as a
+// person's key is only when held.
 export async function startXvfb(profile) {
     const xvfb = start('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten',
         'tcp', '-noreset', '-ardelay', '60000'], profileEnvironment(profile),

@@ -8,7 +8,7 @@
 // the new menu, the prompt) in order, ending with the prompt, and nothing
 // older; the end of the game must be said.
 //
-//   node screen_reader.mjs firefox|chromium [SITE_DIR [OUT_DIR]]
+//   node screen_reader.mjs ENGINE [SITE_DIR [OUT_DIR]]   (one Orca reads in, tests/web/engines)
 // OUT_DIR (build/web/tests/screen-reader-ENGINE) holds the processes' home
 // and runtime folders, what Orca said, its debug log, what the browser sent
 // on the accessibility bus (orca/bus_record.py) and a screenshot.
@@ -17,15 +17,16 @@ import { existsSync, mkdirSync, openSync, readFileSync, rmSync, writeFileSync } 
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-    firstLine, launch, pause, poll, profileEnvironment, start, startXvfb, stopEverything,
+    firstLine, launch, pause, poll, profileEnvironment, screenReaderEngines, start, startXvfb,
+    stopEverything,
 } from './browsers.mjs';
 import { hosts, serve } from './host.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 const engine = process.argv[2];
-if (!['chromium', 'firefox'].includes(engine)) {
-    console.error('usage: node screen_reader.mjs firefox|chromium [SITE_DIR [OUT_DIR]]');
+if (!screenReaderEngines.includes(engine)) {
+    console.error(`usage: node screen_reader.mjs ${screenReaderEngines.join('|')} [SITE_DIR [OUT_DIR]]`);
     process.exit(2);
 }
 const site = path.resolve(process.argv[3] ?? path.join(root, 'build/web/site'));
@@ -310,12 +311,11 @@ try {
         }
     };
     // With no window manager the X server gives the keyboard to the window
-    // under the pointer. A browser's window that had it before its
-    // accessibility was on the bus was never made active for Orca (seen
-    // with Firefox): Orca then took the page's announcements for another
-    // tab's and said none of them. So the pointer, kept in a corner the
-    // window leaves free, goes into the window once the window is on the
-    // bus, and Orca says the window.
+    // under the pointer. Orca makes a window active only when it gets the
+    // keyboard after its accessibility is on the bus, and says nothing of
+    // a page in a window that is not active. So the pointer, kept in a
+    // corner the window leaves free, goes into the window once the window
+    // is on the bus, and Orca says the window.
     const [left, top, right, bottom] = await tab.evaluate(() => [screenX, screenY,
         screenX + outerWidth, screenY + outerHeight]);
     const corner = runQuiet('xdotool', ['getmouselocation', '--shell'], env);
@@ -340,15 +340,13 @@ try {
     });
     // The window has the keyboard in its address bar: a click on the empty
     // page gives it to the page, as a player's click or F6 would. The game,
-    // once open, puts the cursor in its input line; Orca, behind on a busy machine, may miss it: it drops the
-    // browser's report that the page has loaded when that comes within a
-    // tenth of a second of the report that loading began, and then says
-    // nothing of the input line and stays in browse mode (seen in Chromium;
-    // the README tells players). So the player goes there as a keyboard
-    // user does, each key once Orca has said where the last one led: Tab to
-    // the button after the line, Shift+Tab back, and Orca turns to focus
-    // mode. (Pressed sooner, Orca took the focus on the button only after it
-    // had left, and the return to the line for no move.)
+    // once open, puts the cursor in its input line, which Orca may miss: it
+    // drops the report that the page has loaded when that comes within a
+    // tenth of a second of the report that loading began, and then stays in
+    // browse mode (the README tells players what to do). So the player goes
+    // there as a keyboard user does, each key once Orca has said where the
+    // last one led (sooner, Orca follows the focus a key late): Tab to the
+    // button after the line, Shift+Tab back, and Orca turns to focus mode.
     await quiet();
     xtype(env, 'click', '1');
     await poll(() => tab.evaluate(() => document.hasFocus()), '').catch(() => {

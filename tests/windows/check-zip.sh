@@ -24,7 +24,8 @@ zip_member "$1" ksiezyc.exe >"$exe"
 wrestool -x --type=group_icon "$exe" >"$exe.ico"
 sizes=$(icotool -l "$exe.ico" | sed -n 's/.* --width=\([0-9]*\) .*/\1/p' | paste -sd ' ')
 rm -f "$exe.ico"
-[ "$sizes" = "16 32 48 256" ] || fail "ksiezyc.exe has icons of sizes '$sizes', not 16 32 48 256"
+[ "$sizes" = "$(icon_sizes windows)" ] ||
+    fail "ksiezyc.exe has icons of sizes '$sizes', not $(icon_sizes windows)"
 wrestool -x --raw --type=version "$exe" | python3 -c '
 import re, sys
 text = sys.stdin.buffer.read().decode("utf-16-le", "replace")

@@ -2,8 +2,10 @@
 # Keeps one Wine server running for a whole test run: without it every test
 # starts Wine's services afresh, seconds each. "start" makes the prefix
 # ($WINEPREFIX, which the windows preset keeps in the build tree) and leaves
-# a persistent server; "stop" ends it and everything Wine started.
-#   sh wine_server.sh start|stop
+# a persistent server; "stop" ends it and everything Wine started; "wait"
+# waits until everything Wine started has ended, in a prefix without a
+# persistent server (with one, it waits for ever).
+#   sh wine_server.sh start|stop|wait
 set -eu
 prefix=${WINEPREFIX:-$HOME/.wine}
 # The server is on the PATH, or, in Debian's packages of Wine after Debian
@@ -29,8 +31,11 @@ stop)
     "$server" -k 2>/dev/null || true
     "$server" -w
     ;;
+wait)
+    "$server" -w
+    ;;
 *)
-    echo "usage: wine_server.sh start|stop" >&2
+    echo "usage: wine_server.sh start|stop|wait" >&2
     exit 2
     ;;
 esac
