@@ -67,9 +67,14 @@ else()
             COMMAND ${CMAKE_COMMAND} -D BUILD=${PROJECT_BINARY_DIR}
                 -D ARCHIVE=${PROJECT_BINARY_DIR}/${linuxDownload}
                 "-D STRIP=${CMAKE_STRIP}" -P ${PROJECT_SOURCE_DIR}/cmake/linux_download.cmake
-            DEPENDS ksiezyc_static
             COMMENT "Making ${linuxDownload}"
             VERBATIM)
+        # What it installs that is made at build time.
+        foreach(made ksiezyc_static icons compress_ksiezyc.6)
+            if(TARGET ${made})
+                add_dependencies(linux_download ${made})
+            endif()
+        endforeach()
     endif()
 endif()
 
