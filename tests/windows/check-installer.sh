@@ -18,6 +18,9 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
 export WINEPREFIX=$work/wine
+# Wine names files by the locale's character set: "Księżyc.lnk" is found by
+# its UTF-8 name in a UTF-8 locale alone.
+export LC_ALL=C.UTF-8
 trap 'sh "$here/wine_server.sh" stop' EXIT
 
 # Runs a Windows program and waits for all it started (the uninstaller goes
