@@ -10,6 +10,16 @@ fail() {
     exit 1
 }
 
+# What CTest said of each test that failed in LOG, each once: the result
+# line and the output that follows it (the presets show a failure's
+# output), which is a failure's cause, however long the log goes on after
+# it. A log that quotes another's failures has them once.
+failed_tests() {
+    awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {keep = /\*\*\*/ && !seen[$0]++; if (keep) print; next}
+        /^ *Start +[0-9]+: / || /^[0-9]+% tests passed/ {keep = 0}
+        keep' "$1"
+}
+
 # The argument FIELD (VERSION or DESCRIPTION) of project() in the
 # CMakeLists.txt of TREE (this checkout's by default), however the call is
 # laid out; a stop if there is none.

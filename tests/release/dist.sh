@@ -54,6 +54,7 @@ aside() {
 # Waits for the command started as NAME; fails, with its log, if it failed.
 await() {
     wait "${pids[$1]}" || {
+        failed_tests "$work/$1.log"
         tail -n 60 "$work/$1.log"
         fail "$1 failed; its log is $work/$1.log"
     }
