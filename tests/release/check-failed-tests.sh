@@ -18,7 +18,7 @@ foreach(n RANGE 40)
     add_test(NAME passes.${n} COMMAND sh -c "echo passed ${n}")
 endforeach()
 CMAKE
-cmake -S "$work" -B "$work/build" >/dev/null
+cmake -G Ninja -S "$work" -B "$work/build" >/dev/null
 ! ctest --test-dir "$work/build" --output-on-failure -j 2 >"$work/run.log" 2>&1 ||
     fail "CTest passed tests made to fail"
 failed_tests "$work/run.log" >"$work/said"
